@@ -1,0 +1,200 @@
+"""The web hosting recipe, for real: Debian's nginx on a loopback port with host/orbalune-nginx.conf
+as documented (this test's folders in place of /srv's), serving the web build's site and a games
+folder. The board in headless Chromium lists the folder's games as --info does, strangers' names
+as text; a game played into the folder with orbalune --save is followed live in the page, each
+key shown within two seconds, its screen the one orbalune-replay --echo shows; and the server
+gives nothing but the site, the folder's listing and its saved games, and takes nothing.
+
+usage: nginx_recipe_test.py SITE_DIR RECIPE ORBALUNE ORBALUNE_REPLAY TEST_DATA_DIR"""
+import http.client
+import os
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+from browser import chromium, errors_in, say, wait_for  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+
+site, recipe, game, replay, data = sys.argv[1:6]
+HEADER = b"file orbalune saved game\nformat 1\nrules 1\nseed %d\n\n"
+STRANGER = '<b onclick="x">&amp; "eve"'
+
+work = tempfile.mkdtemp()
+os.chmod(work, 0o755)  # nginx's workers read as another user when the test runs as root
+shutil.copytree(site, os.path.join(work, "site"))
+games = os.path.join(work, "games")
+os.mkdir(games)
+os.mkdir(os.path.join(work, "temp"))
+
+
+def write(name, content):
+    with open(os.path.join(games, name), "wb") as file:
+        file.write(content)
+
+
+write("bob.game", HEADER % 19 + open(os.path.join(data, "golden.keys"), "rb").read())
+write(STRANGER + ".game", HEADER % 7 + b"vi")
+write("junk.game", b"<html>not a game</html>\n")
+write("notes.txt", b"private\n")
+write(".orbalune-new-aB3dE9", HEADER % 1)
+os.symlink("/etc/passwd", os.path.join(games, "passwd.game"))
+for name in os.listdir(games):  # played an hour ago
+    an_hour_ago = time.time() - 3600
+    os.utime(os.path.join(games, name), (an_hour_ago, an_hour_ago), follow_symlinks=False)
+
+with socket.socket() as probe:
+    probe.bind(("127.0.0.1", 0))
+    port = probe.getsockname()[1]
+conf = open(recipe).read()
+for found, put in [("listen 80;", f"listen 127.0.0.1:{port};"), ("listen [::]:80;", ""),
+                   ("/srv/orbalune-site", os.path.join(work, "site")),
+                   ("/srv/orbalune/", games + "/")]:
+    assert found in conf, f"the recipe has no {found}"
+    conf = conf.replace(found, put)
+with open(os.path.join(work, "orbalune.conf"), "w") as file:
+    file.write(conf)
+temp = os.path.join(work, "temp")
+with open(os.path.join(work, "nginx.conf"), "w") as file:
+    file.write(f"""daemon off;
+worker_processes 1;
+pid {work}/nginx.pid;
+error_log {work}/error.log;
+events {{}}
+http {{
+    access_log off;
+    client_body_temp_path {temp}/body;
+    proxy_temp_path {temp}/proxy;
+    fastcgi_temp_path {temp}/fastcgi;
+    uwsgi_temp_path {temp}/uwsgi;
+    scgi_temp_path {temp}/scgi;
+    include {work}/orbalune.conf;
+}}
+""")
+server = subprocess.Popen(["nginx", "-c", os.path.join(work, "nginx.conf"), "-p", work],
+                          stderr=subprocess.PIPE)
+player = None
+browser = None
+
+
+def request(method, path, headers=None):
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
+    connection.putrequest(method, path, skip_accept_encoding=True)  # the path as it is
+    for name, value in (headers or {}).items():
+        connection.putheader(name, value)
+    connection.endheaders()
+    response = connection.getresponse()
+    body = response.read()
+    connection.close()
+    return response.status, response.headers, body
+
+
+def screen_bytes():
+    return browser.execute_script("return window.orbaluneScreen();").encode("latin-1")
+
+
+def game_bytes():
+    """What the watch showed of the game: its bytes without the status line's drawings."""
+    return re.sub(rb"\x1b7.*?\x1b8", b"", screen_bytes(), flags=re.DOTALL)
+
+
+def screen_lines():
+    return browser.execute_script(
+        "return [...document.querySelectorAll('.xterm-rows > div')]"
+        ".map((row) => row.textContent.trimEnd());")
+
+
+try:
+    def serving():
+        try:
+            return request("GET", "/index.html")[0] == 200
+        except OSError:
+            return False
+    wait_for("nginx", serving, 20)
+
+    # Only the site, the folder's listing and its saved games, read, with their types, never
+    # kept stale by a cache.
+    status, headers, body = request("GET", "/games/bob.game")
+    assert status == 200 and body.startswith(HEADER % 19), status
+    assert headers["Content-Type"] == "application/octet-stream", headers["Content-Type"]
+    assert headers["Cache-Control"] == "no-cache", headers["Cache-Control"]
+    status, headers, body = request("GET", "/games/bob.game", {"Range": "bytes=60-"})
+    assert status == 206 and len(body) == os.path.getsize(os.path.join(games, "bob.game")) - 60
+    assert request("GET", "/orbalune.wasm")[1]["Content-Type"] == "application/wasm"
+    assert request("GET", "/xterm.mjs")[1]["Content-Type"] == "text/javascript"
+    for path in ["/games/notes.txt", "/games/.orbalune-new-aB3dE9", "/games/passwd.game",
+                 "/games/../../../../etc/passwd", "/games/%2e%2e/%2e%2e/etc/passwd",
+                 "/etc/passwd", "/games/sub/bob.game", "/games/bob.game/", "/../nginx.conf"]:
+        status, _, body = request("GET", path)
+        assert status in (400, 403, 404) and b"root:" not in body and b"private" not in body, \
+            (path, status)
+    for method in ["PUT", "DELETE", "POST"]:
+        assert request(method, "/games/bob.game")[0] in (403, 405), method
+    assert open(os.path.join(games, "bob.game"), "rb").read().startswith(HEADER % 19)
+
+    # A game being played: alice's, from seed 42, its keys typed one at a time.
+    alice = os.path.join(games, "alice.game")
+    player = subprocess.Popen([game, "--save", alice, "--seed", "42"], stdin=subprocess.PIPE,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for("alice's game", lambda: os.path.exists(alice) and os.path.getsize(alice) > 0)
+    player.stdin.write(b"v")
+    player.stdin.flush()
+    wait_for("alice's first key", lambda: open(alice, "rb").read().endswith(b"v"))
+
+    # The board: every game as --info sums it up, the deepest first; a stranger's name as text;
+    # a file that is no saved game, with the reason.
+    browser = chromium(os.path.join(work, "profile"))
+    browser.get(f"http://127.0.0.1:{port}/index.html?games=/games/")
+    rows = lambda: browser.execute_script(  # noqa: E731
+        "return [...document.querySelectorAll('#board-table tr')]"
+        ".map((row) => [...row.cells].map((cell) => cell.textContent));")
+    wait_for("the board", lambda: len(rows()) == 6)
+    table = {row[0]: row[1:] for row in rows()[1:]}
+    assert rows()[1][0] == "bob" and set(table) == {"bob", "alice", STRANGER, "junk", "passwd"}, \
+        say(rows())
+    assert table["bob"][:3] == ["19", "198", "3"] and table["bob"][9] != "being played now", \
+        say(table["bob"])
+    assert table["alice"][:2] == ["42", "1"] and table["alice"][9] == "being played now", \
+        say(table["alice"])
+    assert table["junk"] == ["not an orbalune saved game"], say(table["junk"])
+    assert table["passwd"] == ["403 Forbidden"], say(table["passwd"])
+    assert not browser.execute_script(
+        "return document.querySelector('#board-table b, #board-table [onclick]');")
+
+    # Alice's game watched from its start and followed live: each key she types shows within
+    # two seconds.
+    next(button for button in browser.find_elements(By.CSS_SELECTOR, "button.player")
+         if button.text == "alice").click()
+    wait_for("the followed game", lambda: "| live" in (screen_lines() or [""])[-1])
+    latencies = []
+    for key in b"ivi":
+        shown = game_bytes().count(b"==> " + bytes([key]))
+        player.stdin.write(bytes([key]))
+        player.stdin.flush()
+        typed = time.monotonic()
+        wait_for(f"{chr(key)!r} in the page",
+                 lambda: game_bytes().count(b"==> " + bytes([key])) > shown, 10)
+        latencies.append(time.monotonic() - typed)
+    assert max(latencies) <= 2, latencies
+    player.stdin.close()
+    player.wait(10)
+    # The screen above the status line is the last 23 rows of what --echo shows.
+    echo = subprocess.run([replay, "--echo", alice], check=True, capture_output=True).stdout
+    expected = [line.expandtabs().rstrip() for line in echo.decode().split("\n")][-23:]
+    assert screen_lines()[:23] == expected, say([screen_lines(), expected])
+    # The board's look at the planted link is refused, as it must be; nothing else fails.
+    errors = [error for error in errors_in(browser) if "/games/passwd.game " not in error]
+    assert not errors, say(errors)
+    print(f"nginx recipe: ok (keys shown within {max(latencies):.2f} s)")
+finally:
+    if browser:
+        browser.quit()
+    if player and player.poll() is None:
+        player.kill()
+    server.terminate()
+    server.wait(10)
+    shutil.rmtree(work)
