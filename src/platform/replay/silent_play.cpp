@@ -11,15 +11,19 @@ namespace orbalune {
 
 namespace {
 
-// The keys of a game played through, and the eye that looks at it before each one.
+// The keys of a game played through, and the eyes that look at it.
 class LookedAtKeys {
 public:
-    using Look = std::function<void(const Game&, std::size_t)>;
-
-    LookedAtKeys(SavedKeys& keys, const Look& look) : keys_(keys), look_(look) {}
+    LookedAtKeys(SavedKeys& keys, const SilentEyes& eyes, std::size_t taken)
+        : keys_(keys), eyes_(eyes), taken_(taken) {}
 
     std::streambuf& keys() { return feed_; }
-    void watch(const Game& game) { game_ = &game; }
+    void watch(Game& game) {
+        game_ = &game;
+        if (eyes_.atCommand) {
+            game.console.betweenCommands = [this] { eyes_.atCommand(*game_, next_, taken_); };
+        }
+    }
 
 private:
     friend class KeyFeed<LookedAtKeys>;
@@ -28,7 +32,7 @@ private:
         if (next_ == keys_.size()) {
             if (!lookedAtTheEnd_) {
                 lookedAtTheEnd_ = true;
-                look_(*game_, taken_);
+                eyes_.look(*game_, taken_);
             }
             return std::streambuf::traits_type::eof();
         }
@@ -37,33 +41,45 @@ private:
     std::streambuf::int_type takeKey() {
         const std::streambuf::int_type key = peekKey();
         if (next_ < keys_.size()) {
-            look_(*game_, taken_);
+            eyes_.look(*game_, taken_);
             taken_ += isBlankKey(keys_[next_++]) ? 0 : 1;
         }
         return key;
     }
 
     SavedKeys& keys_;
-    const Look& look_;
+    const SilentEyes& eyes_;
     const Game* game_ = nullptr;
-    std::size_t next_ = 0;   // the byte of the next key
-    std::size_t taken_ = 0;  // keys taken, blanks not counted
+    std::size_t next_ = 0;  // the byte of the next key
+    std::size_t taken_;     // keys taken, blanks not counted
     bool lookedAtTheEnd_ = false;
     KeyFeed<LookedAtKeys> feed_{*this};
 };
 
-}  // namespace
-
-int playSilently(SavedKeys& keys, std::uint32_t seed,
-                 const std::function<void(const Game& game, std::size_t taken)>& look) {
-    LookedAtKeys looked(keys, look);
+std::optional<int> play(SavedKeys& keys, std::uint32_t seed, const SilentEyes& eyes,
+                        const SilentPoint* from) {
+    LookedAtKeys looked(keys, eyes, from != nullptr ? from->taken : 0);
     std::istream in(&looked.keys());
     // A stream without a buffer writes nothing, and formats nothing: nothing the game computes
     // depends on what it shows, so the game is the same, several times faster.
     std::ostream out(nullptr);
     Game game(Console{in, out, [](std::int32_t) {}, seed});
+    if (from != nullptr && !game.restore(from->game)) {
+        return std::nullopt;
+    }
     looked.watch(game);
     return game.run();
+}
+
+}  // namespace
+
+int playSilently(SavedKeys& keys, std::uint32_t seed, const SilentEyes& eyes) {
+    return *play(keys, seed, eyes, nullptr);
+}
+
+std::optional<int> playSilentlyFrom(const SilentPoint& from, SavedKeys& keys,
+                                    const SilentEyes& eyes) {
+    return play(keys, 0, eyes, &from);
 }
 
 }  // namespace orbalune

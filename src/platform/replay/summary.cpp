@@ -8,6 +8,7 @@
 #include "game/rules_version.hpp"
 #include "platform/programs/daily_seed.hpp"
 #include "platform/replay/silent_play.hpp"
+#include "platform/replay/summary_checkpoint.hpp"
 #include "platform/saved_games/save_file.hpp"
 #include "platform/terminal/shown_text.hpp"
 #include "platform/terminal/terminal_locale.hpp"
@@ -71,19 +72,36 @@ std::size_t widthOf(std::string_view text, bool utf8) {
                 : text.size();
 }
 
-// A saved game played through; `beingPlayed`: whether a game holds its file.
-GameRecord playedThrough(const std::string& file, const SaveReader& saved, bool beingPlayed) {
-    GameRecord record;
-    record.file = file;
-    record.seed = saved.seed;
-    bool wasDead = false;
-    SavedKeys keys = saved.keys();
-    record.status = playSilently(keys, saved.seed, [&](const Game& game, std::size_t taken) {
+// Checkpoints are taken this many bytes of keys apart at most, and before each command this near
+// the end: a file that ends in a long fight still has one near its end, and a short file does
+// not take one at its every command.
+constexpr std::size_t kCheckpointSpacing = 4096;
+constexpr std::size_t kNearTheEnd = 64;
+// Past this many keys after the last checkpoint (a fight that never ends), none is kept.
+constexpr std::size_t kMostKeysAfter = std::size_t{64} << 10;
+
+std::string keysFrom(SavedKeys& keys, std::size_t next) {
+    std::string after;
+    while (next + after.size() < keys.size()) {
+        after += keys.piece(next + after.size());
+    }
+    return after;
+}
+
+// A saved game's `keys` played through, from `from` if given, its record counted on from
+// `start`; `dead`: whether it was dead at the last key counted. Its last checkpoint too, if
+// `checkpoints`. None if the game cannot be restored from `from`.
+std::optional<SummedGame> tallied(SavedKeys& keys, GameRecord start, bool dead,
+                                  const SilentPoint* from, bool beingPlayed, bool checkpoints) {
+    SummedGame summed{std::move(start), std::nullopt};
+    GameRecord& record = summed.record;
+    std::optional<SummaryCheckpoint> last;
+    SilentEyes eyes{[&](const Game& game, std::size_t taken) {
         record.keys = taken;
-        const bool dead = game.player.isDead();
-        record.deaths += dead && !wasDead ? 1 : 0;
-        record.resurrections += !dead && wasDead ? 1 : 0;
-        wasDead = dead;
+        const bool nowDead = game.player.isDead();
+        record.deaths += nowDead && !dead ? 1 : 0;
+        record.resurrections += !nowDead && dead ? 1 : 0;
+        dead = nowDead;
         // Looked at once more at the end: the game as it stands.
         const Player& player = game.player;
         record.dungeon = game.dungeonNumber;
@@ -95,26 +113,80 @@ GameRecord playedThrough(const std::string& file, const SaveReader& saved, bool 
         // Each Orbalune carried out opens the next dungeon.
         record.orbalunes = game.dungeonNumber - 1;
         record.now = beingPlayed                         ? kBeingPlayed
-                     : dead                              ? kDead
+                     : nowDead                           ? kDead
                      : game.reading == Game::Menu::Fight ? kInAFight
                      : record.inDungeon                  ? kInTheDungeon
                                                          : kInTown;
-    });
-    return record;
+    }};
+    if (checkpoints) {
+        eyes.atCommand = [&](const Game& game, std::size_t next, std::size_t taken) {
+            if (last && next - last->at.next < kCheckpointSpacing &&
+                keys.size() - next > kNearTheEnd) {
+                return;
+            }
+            last = SummaryCheckpoint{record.seed,
+                                     record.deaths,
+                                     record.resurrections,
+                                     dead,
+                                     SilentPoint{next, taken, game.snapshot()},
+                                     {}};
+        };
+    }
+    const std::optional<int> status =
+        from != nullptr ? playSilentlyFrom(*from, keys, eyes)
+                        : std::optional<int>(playSilently(keys, record.seed, eyes));
+    if (!status) {
+        return std::nullopt;
+    }
+    record.status = *status;
+    if (last && keys.size() - last->at.next <= kMostKeysAfter) {
+        last->keysAfter = keysFrom(keys, last->at.next);
+        summed.checkpoint = last->encode();
+    }
+    return summed;
+}
+
+// A saved game's record, and its last checkpoint if `checkpoints`; `beingPlayed`: whether a
+// game holds its file, where the caller knows (a web page, of a game followed on a server).
+SummedGame summedUp(const std::string& file, std::optional<bool> beingPlayed, bool checkpoints) {
+    GameRecord record;
+    record.file = file;
+    try {
+        const SaveReader reader = openSaveReader(file);
+        record.seed = reader.seed;
+        SavedKeys keys = reader.keys();
+        return *tallied(keys, std::move(record), false, nullptr,
+                        beingPlayed ? *beingPlayed : reader.beingPlayed(), checkpoints);
+    } catch (const SaveFileError& error) {
+        record.failure = error.reason;
+        return {std::move(record), std::nullopt};
+    }
 }
 
 }  // namespace
 
 GameRecord recordOf(const std::string& file, std::optional<bool> beingPlayed) {
-    try {
-        const SaveReader reader = openSaveReader(file);
-        return playedThrough(file, reader, beingPlayed ? *beingPlayed : reader.beingPlayed());
-    } catch (const SaveFileError& error) {
-        GameRecord record;
-        record.file = file;
-        record.failure = error.reason;
-        return record;
+    return summedUp(file, beingPlayed, false).record;
+}
+
+SummedGame sumUp(const std::string& file) {
+    return summedUp(file, false, true);
+}
+
+std::optional<SummedGame> sumUpMore(std::string_view checkpoint, std::string_view moreKeys) {
+    std::optional<SummaryCheckpoint> from = SummaryCheckpoint::decode(checkpoint);
+    if (!from) {
+        return std::nullopt;
     }
+    GameRecord record;
+    record.seed = from->seed;
+    record.keys = from->at.taken;
+    record.deaths = from->deaths;
+    record.resurrections = from->resurrections;
+    std::string keys = std::move(from->keysAfter);
+    keys += moreKeys;
+    SavedKeys saved(keys);
+    return tallied(saved, std::move(record), from->dead, &from->at, false, true);
 }
 
 void writeSummary(const GameRecord& record, std::ostream& out) {

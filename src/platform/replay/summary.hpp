@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/saved_games/save_format.hpp"
@@ -34,6 +35,19 @@ struct GameRecord {
 // that says why. Whether a game plays the file now: as `beingPlayed` says, where the caller
 // knows better than the file's lock (a web page, of a game followed on a server).
 GameRecord recordOf(const std::string& file, std::optional<bool> beingPlayed = std::nullopt);
+
+// A game's record as a board shows it (never "being played now": the board knows better), and
+// where to sum up the keys its file gains from without playing the first again (an encoded
+// SummaryCheckpoint): none for a file that could not be read, or whose last command is too far
+// back for the keys after it to be kept.
+struct SummedGame {
+    GameRecord record;
+    std::optional<std::string> checkpoint;
+};
+SummedGame sumUp(const std::string& file);
+// The game summed up to `checkpoint`, with `moreKeys` added to its file since; none if the
+// checkpoint is damaged or of other rules (the whole file is then summed up again).
+std::optional<SummedGame> sumUpMore(std::string_view checkpoint, std::string_view moreKeys);
 
 // One game in two lines: what the file is, and where the game stands.
 void writeSummary(const GameRecord& record, std::ostream& out);

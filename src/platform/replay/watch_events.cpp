@@ -11,20 +11,20 @@ WatchEvents WatchEvents::find(SavedKeys& keys, std::uint32_t seed) {
     WatchEvents events;
     bool wasInDungeon = false;
     Game::Menu lastMenu = Game::Menu::None;
-    playSilently(keys, seed, [&](const Game& game, std::size_t taken) {
-        const bool inDungeon = game.inDungeon == 1;
-        if (taken > 0 && inDungeon != wasInDungeon) {
-            events.placeChanges.push_back(taken);
-        }
-        wasInDungeon = inDungeon;
-        // A fight's first menu is the first one read since the command menu was.
-        if (game.reading == Game::Menu::Fight && lastMenu != Game::Menu::Fight) {
-            events.fights.push_back(taken);
-        }
-        if (game.reading != Game::Menu::None) {
-            lastMenu = game.reading;
-        }
-    });
+    playSilently(keys, seed, {[&](const Game& game, std::size_t taken) {
+                     const bool inDungeon = game.inDungeon == 1;
+                     if (taken > 0 && inDungeon != wasInDungeon) {
+                         events.placeChanges.push_back(taken);
+                     }
+                     wasInDungeon = inDungeon;
+                     // A fight's first menu is the first one read since the command menu was.
+                     if (game.reading == Game::Menu::Fight && lastMenu != Game::Menu::Fight) {
+                         events.fights.push_back(taken);
+                     }
+                     if (game.reading != Game::Menu::None) {
+                         lastMenu = game.reading;
+                     }
+                 }});
     events.keysSeen = keys.size();
     return events;
 }
