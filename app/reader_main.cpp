@@ -46,12 +46,13 @@ char* copyOf(const std::string& bytes) {
 
 }  // namespace
 
-// Where the saved game at `path` stands, as --info says it, in JSON (a string the caller frees):
-// its seed (and its day, for a daily game's), keys, dungeon, level, hit points, mokels,
-// Orbalunes, deaths and resurrections, what it is doing now, or why it could not be read.
-// `live`: whether a game plays it now, as the page knows.
-extern "C" EMSCRIPTEN_KEEPALIVE char* orbalune_record(const char* path, int live) {
-    const orbalune::GameRecord record = orbalune::recordOf(path, live != 0);
+namespace {
+
+// A game's record as --info gives it, in JSON (a string the caller frees): its seed (and its day,
+// for a daily game's), keys, dungeon, level, hit points, mokels, Orbalunes, deaths and
+// resurrections, what it is doing now, or why it could not be read. Never "being played now":
+// the page knows that from when the file last grew.
+char* recordJson(const orbalune::GameRecord& record) {
     std::ostringstream json;
     if (record.failure) {
         json << R"({"failure": )" << orbalune::jsonString(*record.failure) << '}';
@@ -66,6 +67,35 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* orbalune_record(const char* path, int live
              << orbalune::jsonString(record.now) << '}';
     }
     return strdup(json.str().c_str());
+}
+
+// The summed game's record in JSON, its checkpoint handed over through `checkpoint` (the caller
+// frees it) and `checkpointSize`: null and 0 if it has none.
+char* handedOver(const orbalune::SummedGame& summed, char** checkpoint, int* checkpointSize) {
+    *checkpoint = summed.checkpoint ? copyOf(*summed.checkpoint) : nullptr;
+    *checkpointSize = summed.checkpoint ? static_cast<int>(summed.checkpoint->size()) : 0;
+    return recordJson(summed.record);
+}
+
+}  // namespace
+
+// The saved game at `path` summed up for the board: its record (see recordJson), and the
+// checkpoint to sum up what its file gains from.
+extern "C" EMSCRIPTEN_KEEPALIVE char* orbalune_sum_up(const char* path, char** checkpoint,
+                                                      int* checkpointSize) {
+    return handedOver(orbalune::sumUp(path), checkpoint, checkpointSize);
+}
+
+// A game summed up before, from its checkpoint (`from`, `fromSize` bytes), with the `moreSize`
+// bytes `more` its file gained since: as orbalune_sum_up, or null if the checkpoint cannot be
+// used (damaged, or of other rules), when the whole file must be summed up again.
+extern "C" EMSCRIPTEN_KEEPALIVE char* orbalune_sum_up_more(const char* from, int fromSize,
+                                                           const char* more, int moreSize,
+                                                           char** checkpoint,
+                                                           int* checkpointSize) {
+    const std::optional<orbalune::SummedGame> summed = orbalune::sumUpMore(
+        {from, static_cast<std::size_t>(fromSize)}, {more, static_cast<std::size_t>(moreSize)});
+    return summed ? handedOver(*summed, checkpoint, checkpointSize) : nullptr;
 }
 
 // The snapshot the game saved at `path` resumes from, as the game itself hands it over when it

@@ -38,7 +38,7 @@ target_link_libraries(orbalune-reader PRIVATE orbalune_platform_node orbalune_wa
 target_link_options(orbalune-reader PRIVATE
   -fwasm-exceptions -sALLOW_MEMORY_GROWTH=1
   -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createReader -sENVIRONMENT=web,worker
-  "-sEXPORTED_FUNCTIONS=[_orbalune_record,_orbalune_snapshot_at_end,_malloc,_free]"
+  "-sEXPORTED_FUNCTIONS=[_orbalune_sum_up,_orbalune_sum_up_more,_orbalune_snapshot_at_end,_malloc,_free]"
   "-sEXPORTED_RUNTIME_METHODS=[FS,ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,HEAP32,HEAPU8]")
 set_target_properties(orbalune-reader PROPERTIES OUTPUT_NAME orbalune_reader
                       RUNTIME_OUTPUT_DIRECTORY ${ORBALUNE_SITE_DIR})

@@ -1,37 +1,61 @@
 // The board of a host's games: every saved game in a folder of the site, as orbalune-replay
-// --info lists them, the deepest first, sortable by any column, kept up to date. The folder's
-// files are learned from the server's own listing of it, which must be nginx's in JSON
-// (autoindex_format json); each file is read once, then only what was added since. Files are
-// read a few at a time and summed up in workers, off the page's main thread, and the table is
-// drawn again at most every DRAW_MS, so that a folder of thousands keeps the page responsive.
+// --info lists them, the deepest first, sortable by any column, a page of PAGE_ROWS at a time,
+// kept up to date. The folder's files are learned from the server's own listing of it, which
+// must be nginx's in JSON (autoindex_format json). Workers read and sum up the files, off the
+// page's main thread, each file always by the same worker (which keeps what it read for the next
+// visit); the page only draws, at most every DRAW_MS, so that a folder of thousands keeps it
+// responsive.
 
-import {bodyOf, LARGEST_GAME, LIVE_MS, TOO_LARGE} from './follow.js';
+import {LARGEST_GAME, LIVE_MS, TOO_LARGE} from './follow.js';
 
 const LOOK_MS = 10000;
-const READS_AT_ONCE = 4;
+const WORKERS = 2;
 const DRAW_MS = 250;
+const PAGE_ROWS = 100;
+const BEING_PLAYED = 'being played now';
 
-// Workers that sum up games (record_worker.js), each given the game it has the fewest before.
+// A file name's worker: the same at every look, so that a file is read by one worker at a time.
+function workerOf(name) {
+  let hash = 0;
+  for (let at = 0; at < name.length; ++at) {
+    hash = (hash * 31 + name.charCodeAt(at)) >>> 0;
+  }
+  return hash % WORKERS;
+}
+
+// The workers that read and sum up games (record_worker.js).
 class RecordWorkers {
-  constructor(count) {
-    this.workers = Array.from({length: count}, () => {
+  // `summed(records)`: the [name, record] pairs of a batch, as each arrives.
+  constructor(summed, say) {
+    this.looks = 0;
+    this.workers = Array.from({length: WORKERS}, () => {
       const worker = new Worker(new URL('./record_worker.js', import.meta.url), {type: 'module'});
-      worker.waiting = new Map();  // the records asked of it, by request number
-      worker.onmessage = ({data: {id, record}}) => {
-        worker.waiting.get(id)(record);
-        worker.waiting.delete(id);
+      worker.onmessage = ({data: {look, records, done}}) => {
+        summed(records);
+        if (done && look === this.looks) {
+          worker.finished();
+        }
+      };
+      // A worker that cannot start reads nothing: its games are left out, and asked again.
+      worker.onerror = (event) => {
+        say(`The board's reader stopped: ${event.message}`);
+        worker.finished?.();
       };
       return worker;
     });
-    this.requests = 0;
   }
 
-  record(name, bytes, live) {
-    const worker = this.workers.reduce((least, next) =>
-      next.waiting.size < least.waiting.size ? next : least);
-    const id = ++this.requests;
-    worker.postMessage({id, name, bytes, live});
-    return new Promise((resolve) => worker.waiting.set(id, resolve));
+  // Reads `files` ({name, address, size, modified}); resolves once every record is handed on.
+  look(files) {
+    const look = ++this.looks;
+    const shares = this.workers.map(() => []);
+    for (const file of files) {
+      shares[workerOf(file.name)].push(file);
+    }
+    return Promise.all(this.workers.map((worker, at) => new Promise((resolve) => {
+      worker.finished = resolve;
+      worker.postMessage({look, files: shares[at]});
+    })));
   }
 }
 
@@ -48,7 +72,7 @@ const COLUMNS = [
   ['Orbalunes', (game) => game.record.orbalunes],
   ['Deaths', (game) => game.record.deaths],
   ['Resurrections', (game) => game.record.resurrections],
-  ['Now', (game) => game.record.now],
+  ['Now', (game) => game.now],
   ['Last played', (game) => game.modified, (game) => new Date(game.modified).toLocaleString()],
 ];
 
@@ -59,29 +83,30 @@ export function todaysSeed() {
 }
 
 export class Board {
-  // `folder`: the games folder's address on this site. `table`: the element to draw in.
-  // `watch(url)`: watches a game, following it if it is played. `storage`: where the records
-  // of games are kept between visits (none: each visit reads every game).
-  constructor(folder, table, {say, watch, storage}) {
+  // `folder`: the games folder's address on this site. `table`: the element to draw in, and
+  // `pages` the one for the count of games and the buttons to the other pages of the table.
+  // `watch(url)`: watches a game, following it if it is played.
+  constructor(folder, table, pages, {say, watch}) {
     this.folder = new URL(folder, location.href);
     this.table = table;
+    this.pages = pages;
     this.say = say;
     this.watch = watch;
-    this.storage = storage ?? null;
     this.games = new Map();  // by file name
     this.sortBy = 3;         // the dungeon
     this.descending = true;
     this.todayOnly = false;
+    this.page = 0;
     this.drawing = null;  // the next drawing of the table, once one is due
     this.drawn = '';      // what the table shows, to leave it be while nothing changes
-    this.drawTook = 0;    // how long the last drawing took, in milliseconds
+    this.drawTook = -1;   // how long the last drawing took, in milliseconds (none yet: -1)
   }
 
   async start() {
     if (this.folder.origin !== location.origin) {
       throw new Error(`${this.folder}: only a folder of this site can be shown`);
     }
-    this.records = new RecordWorkers(Math.min(READS_AT_ONCE, navigator.hardwareConcurrency || 2));
+    this.records = new RecordWorkers((records) => this.summed(records), this.say);
     let unreachable = false;
     for (;;) {
       // A listing that cannot be had is asked for again, and the board goes on once it is.
@@ -96,30 +121,39 @@ export class Board {
                  'seconds');
         unreachable = true;
       }
-      this.draw();
+      // Whether a game is being played changes with time alone.
+      this.drawSoon();
       await new Promise((resolve) => setTimeout(resolve, LOOK_MS));
     }
   }
 
   show(todayOnly) {
     this.todayOnly = todayOnly;
+    this.page = 0;
     this.draw();
   }
 
-  live(game) {
-    return Date.now() - game.modified < LIVE_MS;
+  summed(records) {
+    for (const [name, record] of records) {
+      const game = this.games.get(name);
+      if (game) {
+        game.record = record;
+        game.size = game.listedSize;
+      }
+    }
+    this.drawSoon();
   }
 
-  // Draws the table soon, once for all the games summed up meanwhile: DRAW_MS after the last
-  // drawing, or four times as long as that drawing took, so that drawing a large table takes a
-  // fifth of the page's time at most and the games go on being read.
+  // Draws the table soon, once for all the games summed up meanwhile: at once the first time,
+  // then DRAW_MS after the last drawing, or four times as long as that drawing took, so that
+  // drawing takes a fifth of the page's time at most.
   drawSoon() {
     this.drawing ??= setTimeout(() => {
       this.drawing = null;
       const start = performance.now();
       this.draw();
       this.drawTook = performance.now() - start;
-    }, Math.max(DRAW_MS, 4 * this.drawTook));
+    }, this.drawTook < 0 ? 0 : Math.max(DRAW_MS, 4 * this.drawTook));
   }
 
   // The folder's listing, then what each file gained; throws if the listing cannot be had.
@@ -151,105 +185,112 @@ export class Board {
       }
       seen.add(entry.name);
       const game = this.games.get(entry.name) ??
-          {name: entry.name, player: entry.name.slice(0, -5), bytes: new Uint8Array(0), size: -1};
+          {name: entry.name, player: entry.name.slice(0, -5), size: -1, modified: 0};
       this.games.set(entry.name, game);
-      game.modified = Date.parse(entry.mtime) || 0;
+      const modified = Date.parse(entry.mtime) || 0;
       // A name that is not UTF-8 reaches the page with U+FFFD in it, which names no file.
       const failure = entry.name.includes('\uFFFD') ? 'its file name is not UTF-8 text, which ' +
           'a page cannot ask a server for' : entry.size > LARGEST_GAME ? TOO_LARGE : null;
       if (failure) {
-        game.bytes = new Uint8Array(0);
         game.record = {failure};
-      } else if (entry.size !== game.size || game.record === undefined) {
-        toRead.push([game, entry.size]);
+      } else if (entry.size !== game.size || modified !== game.modified ||
+                 game.record === undefined) {
+        game.listedSize = entry.size;
+        toRead.push({name: entry.name, address: this.address(game).href, size: entry.size,
+          modified});
       }
+      game.modified = modified;
     }
-    // Each game shown soon after it is summed up: a large folder takes a while.
-    const reader = async () => {
-      for (let next = toRead.shift(); next; next = toRead.shift()) {
-        await this.read(...next);
-        this.drawSoon();
-      }
-    };
-    await Promise.all(Array.from({length: READS_AT_ONCE}, reader));
     for (const name of this.games.keys()) {
       if (!seen.has(name)) {
         this.games.delete(name);
       }
     }
+    this.drawSoon();
+    await this.records.look(toRead);
   }
 
-  // Reads what a file gained since it was last read (all of it, if it shrank), and sums it up;
-  // a file as it was at an earlier visit, the same size and time, is not read again (unless it
-  // was then being played and is no longer, or the other way round: its record says so).
-  async read(game, size) {
-    const url = new URL(encodeURIComponent(game.name), this.folder);
-    const known = game.record === undefined ?
-      await this.storage?.readRecord(url.href).catch(() => null) : null;
-    const live = this.live(game);
-    if (known?.size === size && known.modified === game.modified && known.live === live) {
-      game.record = known.record;
-      game.size = size;
-      return;
-    }
-    await this.readBytes(game, size, url);
-    game.size = size;
-    if (!game.record.failure) {
-      this.storage?.keepRecord(url.href, {size, modified: game.modified, live, record: game.record})
-          .catch(() => {});  // only a shortcut for the next visit
-    }
+  address(game) {
+    return new URL(encodeURIComponent(game.name), this.folder);
   }
 
-  async readBytes(game, size, url) {
-    const known = size >= game.bytes.length ? game.bytes.length : 0;
-    try {
-      const response = await fetch(url, {
-        cache: 'no-store',
-        headers: known > 0 ? {Range: `bytes=${known}-`} : {},
-      });
-      if (!response.ok && response.status !== 416) {
-        throw new Error(`${response.status} ${response.statusText}`);
-      }
-      const bytes = await bodyOf(response, response.status === 206 ? known : 0);
-      if (response.status === 206) {
-        const whole = new Uint8Array(known + bytes.length);
-        whole.set(game.bytes.subarray(0, known));
-        whole.set(bytes, known);
-        game.bytes = whole;
-      } else if (response.status === 200) {
-        game.bytes = bytes;
-      }
-      game.record = await this.records.record(game.name, game.bytes, this.live(game));
-    } catch (error) {
-      game.record = {failure: error.message};
-    }
-  }
-
-  draw() {
+  // The games to show, in the order chosen; games still being read for the first time are left
+  // out until they are summed up.
+  shown() {
     const today = todaysSeed();
-    // A game still being read for the first time is left out until it is summed up.
-    const games = [...this.games.values()].filter((game) => game.record !== undefined &&
-        (!this.todayOnly || game.record.seed === today));
+    const summed = [...this.games.values()].filter((game) => game.record !== undefined);
+    this.reading = this.games.size - summed.length;
+    const games = summed.filter((game) => !this.todayOnly || game.record.seed === today);
+    for (const game of games) {
+      // A page cannot see the lock the player's game holds: a file that grew lately is played.
+      game.now = Date.now() - game.modified < LIVE_MS ? BEING_PLAYED : game.record.now;
+    }
     const [, key] = COLUMNS[this.sortBy];
     // Games that could not be read last, as --info puts them.
-    games.sort((a, b) => {
-      if (Boolean(a.record?.failure) !== Boolean(b.record?.failure)) {
-        return a.record?.failure ? 1 : -1;
+    return games.sort((a, b) => {
+      if (Boolean(a.record.failure) !== Boolean(b.record.failure)) {
+        return a.record.failure ? 1 : -1;
       }
-      if (a.record?.failure) {
+      if (a.record.failure) {
         return a.name < b.name ? -1 : 1;
       }
       const [x, y] = [key(a), key(b)];
       const order = x < y ? -1 : x > y ? 1 : 0;
       return this.descending ? -order : order;
     });
+  }
+
+  draw() {
+    const games = this.shown();
+    const pageCount = Math.max(1, Math.ceil(games.length / PAGE_ROWS));
+    this.page = Math.min(this.page, pageCount - 1);
+    const first = this.page * PAGE_ROWS;
+    const page = games.slice(first, first + PAGE_ROWS);
+    this.drawPages(first, page.length, games.length);
     // The same table is not drawn again: a button being pressed stays where it is.
-    const shown = JSON.stringify([this.sortBy, this.descending, this.todayOnly,
-      games.map((game) => [game.name, game.modified, game.record])]);
+    const shown = JSON.stringify([this.sortBy, this.descending,
+      page.map((game) => [game.name, game.modified, game.now, game.record])]);
     if (shown === this.drawn) {
       return;
     }
     this.drawn = shown;
+    this.table.replaceChildren(this.heading(), ...page.map((game) => this.row(game)));
+  }
+
+  // "Games 101–200 of 2,345", with how many of the folder's are still being read, and buttons to
+  // the pages before and after.
+  drawPages(first, rows, count) {
+    const number = (value) => value.toLocaleString('en-US');
+    const text = (count === 0 ? 'No games' : `Games ${number(first + 1)}–${number(first + rows)} ` +
+        `of ${number(count)}`) + (this.reading > 0 ? `; ${number(this.reading)} more being read` :
+        '');
+    const [previous, counted, next] = this.pagesParts();
+    counted.textContent = text;
+    previous.disabled = first === 0;
+    next.disabled = first + rows >= count;
+    this.pages.hidden = count <= PAGE_ROWS && this.reading === 0;
+  }
+
+  pagesParts() {
+    if (this.pages.childElementCount === 0) {
+      const button = (text, step) => {
+        const pressed = document.createElement('button');
+        pressed.type = 'button';
+        pressed.textContent = text;
+        pressed.onclick = () => {
+          this.page += step;
+          this.draw();
+        };
+        return pressed;
+      };
+      const counted = document.createElement('span');
+      counted.className = 'count';
+      this.pages.append(button('Previous', -1), ' ', counted, ' ', button('Next', 1));
+    }
+    return [this.pages.children[0], this.pages.children[1], this.pages.children[2]];
+  }
+
+  heading() {
     const head = document.createElement('tr');
     COLUMNS.forEach(([title], column) => {
       const cell = document.createElement('th');
@@ -259,30 +300,32 @@ export class Board {
       sort.onclick = () => {
         this.descending = column === this.sortBy ? !this.descending : column !== 0;
         this.sortBy = column;
+        this.page = 0;
         this.draw();
       };
       cell.append(sort);
       head.append(cell);
     });
-    const rows = games.map((game) => {
-      const row = document.createElement('tr');
-      const player = document.createElement('button');
-      player.type = 'button';
-      player.className = 'player';
-      player.textContent = game.player;  // a stranger's name: text, never markup
-      player.onclick = () => this.watch(new URL(encodeURIComponent(game.name), this.folder));
-      row.insertCell().append(player);
-      if (game.record?.failure) {
-        const reason = row.insertCell();
-        reason.colSpan = COLUMNS.length - 1;
-        reason.textContent = game.record.failure;
-        return row;
-      }
-      for (const [, key, text] of COLUMNS.slice(1)) {
-        row.insertCell().textContent = String((text ?? key)(game));
-      }
+    return head;
+  }
+
+  row(game) {
+    const row = document.createElement('tr');
+    const player = document.createElement('button');
+    player.type = 'button';
+    player.className = 'player';
+    player.textContent = game.player;  // a stranger's name: text, never markup
+    player.onclick = () => this.watch(this.address(game));
+    row.insertCell().append(player);
+    if (game.record.failure) {
+      const reason = row.insertCell();
+      reason.colSpan = COLUMNS.length - 1;
+      reason.textContent = game.record.failure;
       return row;
-    });
-    this.table.replaceChildren(head, ...rows);
+    }
+    for (const [, key, text] of COLUMNS.slice(1)) {
+      row.insertCell().textContent = String((text ?? key)(game));
+    }
+    return row;
   }
 }

@@ -367,9 +367,8 @@ async function showBoard(folder, todayOnly) {
   element('play').hidden = true;
   element('board').hidden = false;
   element('playing').textContent = `games in ${folder}`;
-  const board = new Board(folder, element('board-table'), {
+  const board = new Board(folder, element('board-table'), element('board-pages'), {
     say,
-    storage: await Storage.open().catch(() => null),
     watch: (url) => location.assign(`?${new URLSearchParams({watch: url.pathname, follow: ''})}`),
   });
   element('all-games').onclick = () => board.show(false);
@@ -460,7 +459,7 @@ async function start() {
   wireButtons();
   keepForOffline();
   const query = new URLSearchParams(location.search);
-  // Watching and the board keep nothing: they need no storage.
+  // Watching and the board need no storage (the board keeps what it read, where it can).
   if (query.has('games')) {
     return showBoard(query.get('games'), query.has('today'));
   }

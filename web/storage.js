@@ -113,14 +113,21 @@ export class Storage {
     return this.keepIn('snapshots', name, bytes);
   }
 
-  // What a board last summed up of the game at `address`: {size, modified, live, record}, or
-  // null.
-  readRecord(address) {
-    return this.valueIn('records', address);
+  // What a board last summed up of the games at `addresses`, in their order, each as the board
+  // kept it or null: read in one transaction, as a board of thousands needs.
+  async readRecords(addresses) {
+    const records = this.database.transaction('records').objectStore('records');
+    return Promise.all(addresses.map(async (address) => await settled(records.get(address)) ??
+        null));
   }
 
-  keepRecord(address, known) {
-    return this.keepIn('records', address, known);
+  // Keeps each [address, known] of `records`, in one transaction.
+  async keepRecords(records) {
+    const transaction = this.database.transaction('records', 'readwrite');
+    for (const [address, known] of records) {
+      transaction.objectStore('records').put(known, address);
+    }
+    await committed(transaction);
   }
 
   async valueIn(store, key) {

@@ -1,6 +1,7 @@
 """How fast a host's board is, served by nginx with the hosting recipe on loopback: the board of
 100 games of 10,000 keys each, from the page's load to its full table, at a first visit and at
-the next; a board of 10,000 games of 1,000 keys, to its first 50 rows and its full table, with
+the next; a board of 10,000 games of 1,000 keys, to its first 50 rows and its every game summed
+up (the table shows them a page at a time), with
 the longest the page's main thread was busy meanwhile; a followed game's keys,
 from the moment the player's game saves each to the moment the page shows it; and the bytes
 the page fetches to follow one game for a minute, against the keys it gained.
@@ -47,16 +48,23 @@ def rows():
     return browser.execute_script("return document.querySelectorAll('#board-table tr').length;")
 
 
+def all_listed(count):
+    """Whether the board lists `count` games, each summed up (its table shows a page of them)."""
+    text = browser.execute_script(
+        "return document.querySelector('#board-pages .count')?.textContent ?? '';")
+    return text.endswith(f" of {count:,}")
+
+
 try:
     start = time.perf_counter()
     browser.get(f"http://127.0.0.1:{port}/index.html?games=/games/")
-    wait_for("the full board", lambda: rows() == GAMES + 1, 600)
+    wait_for("the full board", lambda: all_listed(GAMES), 600)
     print(f"board of {GAMES} games of {KEYS} keys: the full table "
           f"{time.perf_counter() - start:.2f} s after the page was asked for")
     browser.get("about:blank")
     start = time.perf_counter()
     browser.get(f"http://127.0.0.1:{port}/index.html?games=/games/")
-    wait_for("the full board again", lambda: rows() == GAMES + 1, 600)
+    wait_for("the full board again", lambda: all_listed(GAMES), 600)
     print(f"the same board at a visit after (its records kept by the browser): the full table "
           f"{time.perf_counter() - start:.2f} s after the page was asked for")
 
@@ -78,7 +86,7 @@ try:
         browser.get(f"http://127.0.0.1:{many_port}/index.html?games=/games/")
         wait_for("the first 50 rows", lambda: rows() > 50, 600)
         first = time.perf_counter() - start
-        wait_for("the full large board", lambda: rows() == MANY + 1, 1200)
+        wait_for("the full large board", lambda: all_listed(MANY), 1200)
         whole = time.perf_counter() - start
         longest = longest_task(browser)
     finally:

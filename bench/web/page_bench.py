@@ -1,6 +1,7 @@
 """How fast the web build is, against the native one in the same run: the site's size, the page's
 load to its first screen, a game of 100,000 keys opened and resumed in the page, one of
-1,000,000 keys opened (with the longest the page's main thread was kept busy meanwhile), a jump
+1,000,000 keys and one of 16 MB of one key opened (with the longest the page's main thread was
+kept busy meanwhile) and the latter resumed, a jump
 in the page's steered watch of 100,000 keys, the keys a second of the replay tool in Node.js
 against the native tool's, and the time from a key to its screen.
 
@@ -97,6 +98,25 @@ try:
     longest = longest_task(browser)
     print(f"page opening 1000000 keys: {opened:.2f} s, the main thread busy at most "
           f"{longest:.0f} ms at a time (tasks under 50 ms are not counted)")
+
+    # The largest file the page takes, all of it one key, and the next load, which resumes it.
+    vees = os.path.join(work, "vees.game")
+    with open(vees, "wb") as file:
+        file.write(HEADER + b"v" * (16_000_000 - len(HEADER)))
+    browser.refresh()  # the longest task counted from here
+    wait_for("the million keys resumed", lambda: shown().endswith("==> "), 120)
+    start = time.perf_counter()
+    browser.find_element(By.ID, "open-file").send_keys(vees)
+    wait_for("the 16 MB of keys", lambda: "game=vees" in browser.current_url
+             and shown().endswith("==> "), 600)
+    opened = time.perf_counter() - start
+    longest = longest_task(browser)
+    start = time.perf_counter()
+    browser.refresh()
+    wait_for("the 16 MB of keys resumed", lambda: shown().endswith("==> "), 600)
+    print(f"page opening a file of 16 MB of 'v': {opened:.2f} s, the main thread busy at most "
+          f"{longest:.0f} ms at a time; resumed at the next load in "
+          f"{time.perf_counter() - start:.2f} s")
 
     shutil.copy(game, os.path.join(site_copy, "long.game"))
     browser.get(f"http://127.0.0.1:{port}/index.html?watch=long.game")

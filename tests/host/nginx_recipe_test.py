@@ -192,6 +192,21 @@ try:
     errors = [error for error in errors_in(browser) if "/games/passwd.game " not in error
               and "ERR_CONNECTION_REFUSED" not in error]
     assert not errors, say(errors)
+
+    # A visit after alice played on: her record is summed on from where the last visit left it,
+    # with only the bytes her file gained fetched (range requests), and is --info's.
+    open(log, "w").close()
+    browser.get(f"http://127.0.0.1:{port}/?games=/games/")
+    info = subprocess.run([replay, "--info", alice], check=True, capture_output=True).stdout
+    first, second = info.decode().splitlines()
+    seed, keys, _ = re.findall(r"\d+", first.split(": ", 1)[1])
+    dungeon, level, hp, max_hp, *counts = re.findall(r"\d+", second)
+    expected = [seed, keys, dungeon, level, f"{hp}/{max_hp}", *counts]
+    wait_for("alice's record summed on", lambda: {row[0]: row[1:10] for row in rows()[1:]}
+             .get("alice") == expected, 30)
+    fetched = [line.split()[:2] for line in open(log)]
+    statuses = {status for path, status in fetched if path == "/games/alice.game"}
+    assert statuses == {"206"}, fetched
     print(f"nginx recipe: ok (keys shown within {max(latencies):.2f} s)")
 finally:
     if browser:
