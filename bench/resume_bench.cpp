@@ -21,6 +21,7 @@
 #include "platform/replay/instant_replay.hpp"
 #include "platform/replay/replay.hpp"
 #include "platform/replay/steered_watch.hpp"
+#include "platform/replay/summary.hpp"
 #include "platform/saved_games/play_session.hpp"
 #include "platform/saved_games/save_file.hpp"
 
@@ -214,11 +215,38 @@ void BM_InfoTableOf100Games(benchmark::State& state) {
     }
 }
 
+// A board's summary of a saved game of 100,000 keys: played through, its checkpoint kept, against
+// recordOf's (no checkpoint); and the same game summed on from that checkpoint once its file
+// gained 100 keys, as a board's next visit does.
+void BM_SumUpWholeGame(benchmark::State& state) {
+    const BenchGame saved;
+    const bool checkpoint = state.range(0) != 0;
+    for (auto _ : state) {
+        if (checkpoint) {
+            benchmark::DoNotOptimize(sumUp(saved.path()));
+        } else {
+            benchmark::DoNotOptimize(recordOf(saved.path()));
+        }
+    }
+}
+
+void BM_SumUpWhatTheFileGained(benchmark::State& state) {
+    const BenchGame saved;
+    const std::optional<std::string> checkpoint = sumUp(saved.path()).checkpoint;
+    const std::string gained = restlessKeys().substr(0, 100);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sumUpMore(checkpoint.value(), gained));
+    }
+    state.counters["checkpoint_kB"] = static_cast<double>(checkpoint->size()) / 1e3;
+}
+
 BENCHMARK(BM_ReplayKeys)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResumeSavedGame)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JumpToTheEndAndOneKeyBack)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JumpsIn1MKeys)->Arg(0)->Arg(20)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InfoTableOf100Games)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SumUpWholeGame)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SumUpWhatTheFileGained)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReplaySavedGameToFile)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypedKeyMadeDurable)->Unit(benchmark::kMicrosecond);
 

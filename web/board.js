@@ -9,26 +9,32 @@
 import {LARGEST_GAME, LIVE_MS, TOO_LARGE} from './follow.js';
 
 const LOOK_MS = 10000;
-const WORKERS = 2;
-const DRAW_MS = 250;
-const PAGE_ROWS = 100;
+const MOST_WORKERS = 4;
+const LISTED_AT_ONCE = 1000;  // the listing's entries taken at a time
+const DRAW_MS = 50;
+const PAGE_ROWS = 50;
 const BEING_PLAYED = 'being played now';
 
-// A file name's worker: the same at every look, so that a file is read by one worker at a time.
-function workerOf(name) {
+// A file name's worker of `count`: the same at every look, so that a file is read by one worker
+// at a time.
+function workerOf(name, count) {
   let hash = 0;
   for (let at = 0; at < name.length; ++at) {
     hash = (hash * 31 + name.charCodeAt(at)) >>> 0;
   }
-  return hash % WORKERS;
+  return hash % count;
 }
 
-// The workers that read and sum up games (record_worker.js).
+// Lets the page draw and answer between two slices of a long piece of work.
+const nextTask = () => new Promise((resolve) => setTimeout(resolve));
+
+// The workers that read and sum up games (record_worker.js), as many as the processors allow.
 class RecordWorkers {
   // `summed(records)`: the [name, record] pairs of a batch, as each arrives.
   constructor(summed, say) {
     this.looks = 0;
-    this.workers = Array.from({length: WORKERS}, () => {
+    const count = Math.min(MOST_WORKERS, Math.max(2, navigator.hardwareConcurrency || 2));
+    this.workers = Array.from({length: count}, () => {
       const worker = new Worker(new URL('./record_worker.js', import.meta.url), {type: 'module'});
       worker.onmessage = ({data: {look, records, done}}) => {
         summed(records);
@@ -45,19 +51,37 @@ class RecordWorkers {
     });
   }
 
-  // Reads `files` ({name, address, size, modified}); resolves once every record is handed on.
-  look(files) {
+  // A new look: `read(files)` ({name, address, size, modified}) hands files on to be read, as
+  // often as needed; `done()` resolves once every file handed on is summed up.
+  look() {
     const look = ++this.looks;
-    const shares = this.workers.map(() => []);
-    for (const file of files) {
-      shares[workerOf(file.name)].push(file);
-    }
-    return Promise.all(this.workers.map((worker, at) => new Promise((resolve) => {
-      worker.finished = resolve;
-      worker.postMessage({look, files: shares[at]});
-    })));
+    const post = (files, last) => {
+      const shares = this.workers.map(() => []);
+      for (const file of files) {
+        shares[workerOf(file.name, shares.length)].push(file);
+      }
+      this.workers.forEach((worker, at) => {
+        if (shares[at].length > 0 || last) {
+          worker.postMessage({look, files: shares[at], last});
+        }
+      });
+    };
+    return {
+      read: (files) => post(files, false),
+      done: () => {
+        const finished = this.workers.map((worker) => new Promise((resolve) => {
+          worker.finished = resolve;
+        }));
+        post([], true);
+        return Promise.all(finished);
+      },
+    };
   }
 }
+
+// Made once: a format made for each of thousands of cells takes longer than all else.
+const WHEN = new Intl.DateTimeFormat(undefined, {dateStyle: 'short', timeStyle: 'medium'});
+const COUNT = new Intl.NumberFormat('en-US');
 
 // The columns: a title, and how a game's record gives the cell and the order.
 const COLUMNS = [
@@ -73,7 +97,7 @@ const COLUMNS = [
   ['Deaths', (game) => game.record.deaths],
   ['Resurrections', (game) => game.record.resurrections],
   ['Now', (game) => game.now],
-  ['Last played', (game) => game.modified, (game) => new Date(game.modified).toLocaleString()],
+  ['Last played', (game) => game.modified, (game) => WHEN.format(game.modified)],
 ];
 
 // Today's date in UTC as the number YYYYMMDD: everyone's seed of the day.
@@ -88,6 +112,7 @@ export class Board {
   // `watch(url)`: watches a game, following it if it is played.
   constructor(folder, table, pages, {say, watch}) {
     this.folder = new URL(folder, location.href);
+    this.folderAddress = new URL('.', this.folder).href;
     this.table = table;
     this.pages = pages;
     this.say = say;
@@ -144,15 +169,17 @@ export class Board {
     this.drawSoon();
   }
 
-  // Draws the table soon, once for all the games summed up meanwhile: at once the first time,
-  // then DRAW_MS after the last drawing, or four times as long as that drawing took, so that
-  // drawing takes a fifth of the page's time at most.
+  // Draws the table soon, once for all the games summed up meanwhile: at once until it shows a
+  // game, then DRAW_MS after the last drawing, or four times as long as that drawing took, so
+  // that drawing takes a fifth of the page's time at most.
   drawSoon() {
     this.drawing ??= setTimeout(() => {
       this.drawing = null;
       const start = performance.now();
       this.draw();
-      this.drawTook = performance.now() - start;
+      if (this.table.rows.length > 1) {
+        this.drawTook = performance.now() - start;
+      }
     }, this.drawTook < 0 ? 0 : Math.max(DRAW_MS, 4 * this.drawTook));
   }
 
@@ -178,8 +205,27 @@ export class Board {
           `${response.status} ${response.statusText}`);
     }
     const seen = new Set();
+    const reading = this.records.look();
+    for (let first = 0; first < listing.length; first += LISTED_AT_ONCE) {
+      if (first > 0) {
+        await nextTask();
+      }
+      reading.read(this.listed(listing.slice(first, first + LISTED_AT_ONCE), seen));
+    }
+    for (const name of this.games.keys()) {
+      if (!seen.has(name)) {
+        this.games.delete(name);
+      }
+    }
+    this.drawSoon();
+    await reading.done();
+  }
+
+  // Takes in `entries` of the folder's listing, each game's name added to `seen`; the files to
+  // read: those new, or changed since they were read.
+  listed(entries, seen) {
     const toRead = [];
-    for (const entry of listing) {
+    for (const entry of entries) {
       if (entry.type !== 'file' || !entry.name.endsWith('.game')) {
         continue;
       }
@@ -196,22 +242,16 @@ export class Board {
       } else if (entry.size !== game.size || modified !== game.modified ||
                  game.record === undefined) {
         game.listedSize = entry.size;
-        toRead.push({name: entry.name, address: this.address(game).href, size: entry.size,
-          modified});
+        toRead.push({name: entry.name, address: this.address(game), size: entry.size, modified});
       }
       game.modified = modified;
     }
-    for (const name of this.games.keys()) {
-      if (!seen.has(name)) {
-        this.games.delete(name);
-      }
-    }
-    this.drawSoon();
-    await this.records.look(toRead);
+    return toRead;
   }
 
+  // A game's address: its name, a path's one segment, after the folder's.
   address(game) {
-    return new URL(encodeURIComponent(game.name), this.folder);
+    return this.folderAddress + encodeURIComponent(game.name);
   }
 
   // The games to show, in the order chosen; games still being read for the first time are left
@@ -226,18 +266,18 @@ export class Board {
       game.now = Date.now() - game.modified < LIVE_MS ? BEING_PLAYED : game.record.now;
     }
     const [, key] = COLUMNS[this.sortBy];
-    // Games that could not be read last, as --info puts them.
-    return games.sort((a, b) => {
+    // Games that could not be read last, as --info puts them. Each key taken once: a board of
+    // thousands is sorted again at every drawing.
+    const sorted = games.map((game) => [game.record.failure ? game.name : key(game), game]);
+    const direction = this.descending ? -1 : 1;
+    sorted.sort(([x, a], [y, b]) => {
       if (Boolean(a.record.failure) !== Boolean(b.record.failure)) {
         return a.record.failure ? 1 : -1;
       }
-      if (a.record.failure) {
-        return a.name < b.name ? -1 : 1;
-      }
-      const [x, y] = [key(a), key(b)];
       const order = x < y ? -1 : x > y ? 1 : 0;
-      return this.descending ? -order : order;
+      return a.record.failure ? order : direction * order;
     });
+    return sorted.map(([, game]) => game);
   }
 
   draw() {
@@ -260,7 +300,7 @@ export class Board {
   // "Games 101–200 of 2,345", with how many of the folder's are still being read, and buttons to
   // the pages before and after.
   drawPages(first, rows, count) {
-    const number = (value) => value.toLocaleString('en-US');
+    const number = (value) => COUNT.format(value);
     const text = (count === 0 ? 'No games' : `Games ${number(first + 1)}–${number(first + rows)} ` +
         `of ${number(count)}`) + (this.reading > 0 ? `; ${number(this.reading)} more being read` :
         '');
@@ -315,7 +355,7 @@ export class Board {
     player.type = 'button';
     player.className = 'player';
     player.textContent = game.player;  // a stranger's name: text, never markup
-    player.onclick = () => this.watch(this.address(game));
+    player.onclick = () => this.watch(new URL(this.address(game)));
     row.insertCell().append(player);
     if (game.record.failure) {
       const reason = row.insertCell();

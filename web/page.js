@@ -35,8 +35,6 @@ const terminal = new Terminal({
   scrollback: 2000,
   fontFamily: 'DejaVu Sans Mono, Menlo, Consolas, monospace',
 });
-terminal.open(element('terminal'));
-fitTerminal(terminal, element('terminal'));
 
 let storage = null;
 let session = null;  // the program running now
@@ -48,10 +46,17 @@ let watched = null;  // the path of the file watched now, in the watch's file sy
 const type = (text) => session?.type(encoder.encode(text));
 terminal.onData(type);
 terminal.onResize(() => session?.resized());
-takeKeys(terminal, type);
 const choices = new ChoiceButtons(element('choice-buttons'), type);
 // For tests and bug reports: what the program running now has shown, one character a byte.
 window.orbaluneScreen = () => session?.shownBytes() ?? '';
+
+// Opened where a game is shown only: the board has no terminal, and opening one takes a while.
+function openTerminal() {
+  terminal.open(element('terminal'));
+  fitTerminal(terminal, element('terminal'));
+  takeKeys(terminal, type);
+  phoneKeyboardToggle(terminal, element('phone-keyboard'));
+}
 
 // Tells the player `text`; with `offer` ({label, action}), a button to act on it.
 function say(text, offer) {
@@ -396,7 +401,6 @@ async function download() {
 let gamesList = null;
 
 function wireButtons() {
-  phoneKeyboardToggle(terminal, element('phone-keyboard'));
   element('share').onclick = share;
   // On a narrow screen the page's buttons fold away behind one.
   element('menu-button').onclick = () => {
@@ -463,6 +467,7 @@ async function start() {
   if (query.has('games')) {
     return showBoard(query.get('games'), query.has('today'));
   }
+  openTerminal();
   if (query.has('watch')) {
     return watchAddress(query.get('watch'), query.has('follow'));
   }

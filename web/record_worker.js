@@ -1,5 +1,5 @@
 // Reads and sums up a board's saved games off the page's main thread. The board sends each
-// look's files ({look, files: [{name, address, size, modified}]}); this worker answers with
+// look's files ({look, files: [{name, address, size, modified}], last}); this worker answers with
 // their records, as orbalune-replay --info gives them, a batch at a time ({look, records:
 // [[name, record]], done}). What it summed up is kept in the browser's storage by address, size
 // and time, with the checkpoint to sum up what the file gains from: a file unchanged since is not
@@ -23,6 +23,8 @@ const answers = [];  // [name, record] not yet sent
 const toKeep = [];   // [address, known] not yet kept
 let answering = null;
 let look = 0;  // the look being read
+let answered = false;  // whether some of its records were sent
+let lastPart = false;  // whether its last files came
 
 const same = (a, b) => a.length === b.length && a.every((byte, at) => byte === b[at]);
 
@@ -127,7 +129,8 @@ function answer(name, record, keep) {
   if (keep) {
     toKeep.push([keep.address, keep.known]);
   }
-  answering ??= setTimeout(sendAnswers, ANSWER_MS);
+  // The first records of a look at once: the board shows something as soon as it can.
+  answering ??= setTimeout(sendAnswers, answered ? ANSWER_MS : 0);
 }
 
 // Sends the records summed up since last, and keeps what is to be kept. `done`: the look's
@@ -135,6 +138,7 @@ function answer(name, record, keep) {
 function sendAnswers(done = false) {
   clearTimeout(answering);
   answering = null;
+  answered = !done;
   if (answers.length > 0 || done) {
     postMessage({look, records: answers.splice(0), done});
   }
@@ -175,16 +179,25 @@ async function readWaiting() {
     await Promise.all(Array.from({length: READS_AT_ONCE}, readOn));
   }
   reading = false;
-  sendAnswers(true);
+  sendAnswers(lastPart);
 }
 
-// The board sends a look's files once it has the last look's every record.
+// The board sends a look's files in parts, the last marked so; the look is done once its last
+// part is and every file is answered. A new look comes once the last is done.
 onmessage = ({data}) => {
-  look = data.look;
+  if (data.look !== look) {
+    look = data.look;
+    answered = false;
+  }
+  lastPart = data.last;
   for (const file of data.files) {
     waiting.push(file);
   }
   if (!reading) {
-    readWaiting();
+    if (waiting.length > 0) {
+      readWaiting();
+    } else {
+      sendAnswers(lastPart);
+    }
   }
 };

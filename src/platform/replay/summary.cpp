@@ -76,7 +76,7 @@ std::size_t widthOf(std::string_view text, bool utf8) {
 // the end: a file that ends in a long fight still has one near its end, and a short file does
 // not take one at its every command.
 constexpr std::size_t kCheckpointSpacing = 4096;
-constexpr std::size_t kNearTheEnd = 64;
+constexpr std::size_t kNearTheEnd = 16;
 // Past this many keys after the last checkpoint (a fight that never ends), none is kept.
 constexpr std::size_t kMostKeysAfter = std::size_t{64} << 10;
 
