@@ -100,6 +100,9 @@ const COLUMNS = [
   ['Last played', (game) => game.modified, (game) => WHEN.format(game.modified)],
 ];
 
+// What a game is doing: for the same file, it changes with time alone.
+const NOW_COLUMN = COLUMNS.findIndex(([title]) => title === 'Now');
+
 // Today's date in UTC as the number YYYYMMDD: everyone's seed of the day.
 export function todaysSeed() {
   const now = new Date();
@@ -122,6 +125,9 @@ export class Board {
     this.descending = true;
     this.todayOnly = false;
     this.page = 0;
+    this.order = null;         // the games shown, in order, as last drawn (null: to be sorted)
+    this.orderDay = 0;         // today's seed when they were sorted
+    this.changed = new Set();  // games summed up, or gone, since
     this.drawing = null;  // the next drawing of the table, once one is due
     this.drawn = '';      // what the table shows, to leave it be while nothing changes
     this.drawTook = -1;   // how long the last drawing took, in milliseconds (none yet: -1)
@@ -154,6 +160,7 @@ export class Board {
 
   show(todayOnly) {
     this.todayOnly = todayOnly;
+    this.order = null;
     this.page = 0;
     this.draw();
   }
@@ -164,6 +171,7 @@ export class Board {
       if (game) {
         game.record = record;
         game.size = game.listedSize;
+        this.changed.add(game);
       }
     }
     this.drawSoon();
@@ -214,6 +222,7 @@ export class Board {
     }
     for (const name of this.games.keys()) {
       if (!seen.has(name)) {
+        this.changed.add(this.games.get(name));
         this.games.delete(name);
       }
     }
@@ -239,6 +248,7 @@ export class Board {
           'a page cannot ask a server for' : entry.size > LARGEST_GAME ? TOO_LARGE : null;
       if (failure) {
         game.record = {failure};
+        this.changed.add(game);
       } else if (entry.size !== game.size || modified !== game.modified ||
                  game.record === undefined) {
         game.listedSize = entry.size;
@@ -255,37 +265,74 @@ export class Board {
   }
 
   // The games to show, in the order chosen; games still being read for the first time are left
-  // out until they are summed up.
+  // out until they are summed up. The order is kept between drawings: a board of thousands is
+  // sorted again only when its order is changed, and each game summed up since is placed in it.
   shown() {
     const today = todaysSeed();
-    const summed = [...this.games.values()].filter((game) => game.record !== undefined);
-    this.reading = this.games.size - summed.length;
-    const games = summed.filter((game) => !this.todayOnly || game.record.seed === today);
-    for (const game of games) {
-      // A page cannot see the lock the player's game holds: a file that grew lately is played.
-      game.now = Date.now() - game.modified < LIVE_MS ? BEING_PLAYED : game.record.now;
-    }
+    const wanted = (game) => game.record !== undefined && this.games.get(game.name) === game &&
+        (!this.todayOnly || game.record.seed === today);
     const [, key] = COLUMNS[this.sortBy];
-    // Games that could not be read last, as --info puts them. Each key taken once: a board of
-    // thousands is sorted again at every drawing.
-    const sorted = games.map((game) => [game.record.failure ? game.name : key(game), game]);
-    const direction = this.descending ? -1 : 1;
-    sorted.sort(([x, a], [y, b]) => {
-      if (Boolean(a.record.failure) !== Boolean(b.record.failure)) {
-        return a.record.failure ? 1 : -1;
+    const keyed = (game) => {
+      game.sortKey = game.record.failure ? game.name : key(game);
+      return game;
+    };
+    if (this.order === null || this.sortBy === NOW_COLUMN || today !== this.orderDay) {
+      const games = [...this.games.values()].filter(wanted);
+      games.forEach((game) => this.tellNow(game));
+      this.order = games.map(keyed).sort(this.compare);
+      this.orderDay = today;
+    } else if (this.changed.size > 0) {
+      this.order = this.order.filter((game) => !this.changed.has(game));
+      for (const game of this.changed) {
+        if (wanted(game)) {
+          this.order.splice(this.placeOf(keyed(this.tellNow(game))), 0, game);
+        }
       }
-      const order = x < y ? -1 : x > y ? 1 : 0;
-      return a.record.failure ? order : direction * order;
-    });
-    return sorted.map(([, game]) => game);
+    }
+    this.changed.clear();
+    return this.order;
+  }
+
+  // Where `game` goes in the order: after every game before it.
+  placeOf(game) {
+    let [low, high] = [0, this.order.length];
+    while (low < high) {
+      const middle = (low + high) >> 1;
+      [low, high] = this.compare(this.order[middle], game) <= 0 ? [middle + 1, high] :
+        [low, middle];
+    }
+    return low;
+  }
+
+  // Games that could not be read last, by name, as --info puts them; the others by the column
+  // chosen, then by name.
+  compare = (a, b) => {
+    if (Boolean(a.record.failure) !== Boolean(b.record.failure)) {
+      return a.record.failure ? 1 : -1;
+    }
+    const order = a.sortKey < b.sortKey ? -1 : a.sortKey > b.sortKey ? 1 : 0;
+    if (order !== 0) {
+      return a.record.failure || !this.descending ? order : -order;
+    }
+    return a.name < b.name ? -1 : a.name > b.name ? 1 : 0;
+  };
+
+  // A page cannot see the lock the player's game holds: a file that grew lately is played.
+  tellNow(game) {
+    game.now = Date.now() - game.modified < LIVE_MS ? BEING_PLAYED : game.record.now;
+    return game;
   }
 
   draw() {
     const games = this.shown();
+    this.reading = 0;
+    for (const game of this.games.values()) {
+      this.reading += game.record === undefined ? 1 : 0;
+    }
     const pageCount = Math.max(1, Math.ceil(games.length / PAGE_ROWS));
     this.page = Math.min(this.page, pageCount - 1);
     const first = this.page * PAGE_ROWS;
-    const page = games.slice(first, first + PAGE_ROWS);
+    const page = games.slice(first, first + PAGE_ROWS).map((game) => this.tellNow(game));
     this.drawPages(first, page.length, games.length);
     // The same table is not drawn again: a button being pressed stays where it is.
     const shown = JSON.stringify([this.sortBy, this.descending,
@@ -340,6 +387,7 @@ export class Board {
       sort.onclick = () => {
         this.descending = column === this.sortBy ? !this.descending : column !== 0;
         this.sortBy = column;
+        this.order = null;
         this.page = 0;
         this.draw();
       };

@@ -9,7 +9,6 @@
 //   index.html?watch=URL        a saved game of this site, watched (&follow: and followed live)
 //   index.html?games=URL        the board of a folder of this site's games (&today: today's)
 
-import {Terminal} from './xterm.mjs';
 import {Board, todaysSeed} from './board.js';
 import {ChoiceButtons} from './choices.js';
 import {Follower, headerOf as headerBytes, LARGEST_GAME, TOO_LARGE} from './follow.js';
@@ -27,15 +26,7 @@ const LARGEST_SEED = 4294967295;
 const element = (id) => document.getElementById(id);
 const encoder = new TextEncoder();
 
-const terminal = new Terminal({
-  cols: 80,
-  rows: 24,
-  convertEol: true,  // the program's line ends, as a terminal's driver turns them
-  screenReaderMode: true,
-  scrollback: 2000,
-  fontFamily: 'DejaVu Sans Mono, Menlo, Consolas, monospace',
-});
-
+let terminal = null;  // opened where a game is shown
 let storage = null;
 let session = null;  // the program running now
 let running = null;  // resolves when it ends
@@ -44,14 +35,24 @@ let watched = null;  // the path of the file watched now, in the watch's file sy
 
 // Typed at the terminal or tapped on a button: the same bytes for the program.
 const type = (text) => session?.type(encoder.encode(text));
-terminal.onData(type);
-terminal.onResize(() => session?.resized());
 const choices = new ChoiceButtons(element('choice-buttons'), type);
 // For tests and bug reports: what the program running now has shown, one character a byte.
 window.orbaluneScreen = () => session?.shownBytes() ?? '';
 
-// Opened where a game is shown only: the board has no terminal, and opening one takes a while.
-function openTerminal() {
+// Opened where a game is shown only: the board has no terminal, and the terminal's module takes
+// a while to load and start.
+async function openTerminal() {
+  const {Terminal} = await import('./xterm.mjs');
+  terminal = new Terminal({
+    cols: 80,
+    rows: 24,
+    convertEol: true,  // the program's line ends, as a terminal's driver turns them
+    screenReaderMode: true,
+    scrollback: 2000,
+    fontFamily: 'DejaVu Sans Mono, Menlo, Consolas, monospace',
+  });
+  terminal.onData(type);
+  terminal.onResize(() => session?.resized());
   terminal.open(element('terminal'));
   fitTerminal(terminal, element('terminal'));
   takeKeys(terminal, type);
@@ -408,11 +409,11 @@ function wireButtons() {
     element('menu-button').setAttribute('aria-expanded', String(open));
   };
   const dialogs = ['new-game-dialog', 'games-dialog', 'help-dialog'];
-  dialogs.forEach((id) => element(id).addEventListener('close', () => terminal.focus()));
+  dialogs.forEach((id) => element(id).addEventListener('close', () => terminal?.focus()));
   // After a header button, the keys go to the game again, not to the button.
   const thenPlay = (action) => async (event) => {
     await action(event);
-    terminal.focus();
+    terminal?.focus();
   };
   element('new-game').onclick = () => element('new-game-dialog').showModal();
   element('new-game-dialog').addEventListener('close', () => {
@@ -431,7 +432,7 @@ function wireButtons() {
   element('open').onclick = thenPlay(() => element('open-file').click());
   element('watch').onclick = thenPlay(() => element('watch-file').click());
   for (const id of ['open-file', 'watch-file']) {
-    element(id).addEventListener('cancel', () => terminal.focus());
+    element(id).addEventListener('cancel', () => terminal?.focus());
   }
   element('open-file').onchange = thenPlay((event) =>
     event.target.files[0] && openFile(event.target.files[0]));
@@ -467,7 +468,7 @@ async function start() {
   if (query.has('games')) {
     return showBoard(query.get('games'), query.has('today'));
   }
-  openTerminal();
+  await openTerminal();
   if (query.has('watch')) {
     return watchAddress(query.get('watch'), query.has('follow'));
   }
