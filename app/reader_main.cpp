@@ -5,20 +5,16 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <sstream>
 #include <string>
 
-#include "game/console.hpp"
 #include "platform/programs/daily_seed.hpp"
-#include "platform/programs/game_program.hpp"
+#include "platform/replay/end_snapshot.hpp"
 #include "platform/replay/recording.hpp"
 #include "platform/replay/summary.hpp"
-#include "platform/saved_games/game_snapshot.hpp"
-#include "platform/saved_games/save_file.hpp"
 #include "platform/terminal/progress_line.hpp"
 
 // The progress line's bytes, for the page's terminal while a long game is read.
@@ -104,37 +100,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* orbalune_sum_up_more(const char* from, int
 // command). A long file's progress is shown on the last of `rows` rows of `columns` columns.
 extern "C" EMSCRIPTEN_KEEPALIVE char* orbalune_snapshot_at_end(const char* path, int rows,
                                                                int columns, int* size) {
-    std::size_t total = 0;
-    try {
-        total = orbalune::openSaveReader(path).keys().size();
-    } catch (const orbalune::SaveFileError&) {
-        return nullptr;  // the game says why, when it opens the file
-    }
     std::ostringstream progressText;
     orbalune::ProgressLine progress(progressText, rows, columns,
                                     orbalune::ProgressLine::Clock::now());
-    std::optional<std::string> latest;
-    orbalune::KeptSnapshots snapshots{std::nullopt, [&](const orbalune::GameSnapshot& snapshot) {
-                                          latest = snapshot.encode();
-                                          progress.update(snapshot.taken, total,
-                                                          orbalune::ProgressLine::Clock::now());
-                                          showProgress(progressText);
-                                      }};
-    // No keys after the file's: the game catches up, is asked for its next command, and ends.
-    std::istringstream noKeys;
-    std::ostringstream screen;
-    std::ostringstream errors;
-    const orbalune::Console console{noKeys, screen, [](std::int32_t /*ms*/) {}, 0};
-    std::string program = "orbalune";
-    std::string option = "--save";
-    std::string file = path;
-    std::array<char*, 4> argv = {program.data(), option.data(), file.data(), nullptr};
-    orbalune::playGame(3, argv.data(), console, errors, -1, false, snapshots);
+    const orbalune::EndSnapshot snapshot =
+        orbalune::snapshotAtEnd(path, [&](std::size_t done, std::size_t total) {
+            progress.update(done, total, orbalune::ProgressLine::Clock::now());
+            showProgress(progressText);
+        });
     progress.clear();
     showProgress(progressText);
-    if (!latest) {
+    if (!snapshot.bytes) {
         return nullptr;
     }
-    *size = static_cast<int>(latest->size());
-    return copyOf(*latest);
+    *size = static_cast<int>(snapshot.bytes->size());
+    return copyOf(*snapshot.bytes);
 }
