@@ -15,7 +15,7 @@ const ANSWER_MS = 100;      // records answered and kept at most this often
 const TAIL = 64;            // the last bytes kept of a file, to see that it only grew since
 const KEPT_VERSION = 2;     // of what is kept: other versions are read again
 
-const reader = createReader();
+let reader = null;  // made when a file is first read: a visit that reads none needs none
 const storage = Storage.open().catch(() => null);
 const waiting = [];  // the files still to read, in order
 let reading = false;
@@ -94,10 +94,10 @@ async function gained(address, known) {
 
 // The file's record, and what to keep of it for the next look (null: nothing).
 async function read(file, known) {
-  const module = await reader;
+  reader ??= createReader();  // made while the file is fetched
   if (known?.version === KEPT_VERSION && known.checkpoint && known.size < file.size) {
     const more = await gained(file.address, known);
-    const sum = more && sumUpMore(module, known.checkpoint, more);
+    const sum = more && sumUpMore(await reader, known.checkpoint, more);
     if (sum) {
       return {record: sum.record, keep: {...known, ...sum, size: file.size,
         modified: file.modified, tail: tailOf(known.tail, more)}};
@@ -109,7 +109,7 @@ async function read(file, known) {
     throw new Error(`${response.status} ${response.statusText}`);
   }
   const bytes = await bodyOf(response);
-  const sum = sumUp(module, file.name, bytes);
+  const sum = sumUp(await reader, file.name, bytes);
   const header = headerOf(bytes);
   return {record: sum.record, keep: sum.record.failure ? null : {version: KEPT_VERSION,
     size: bytes.length, modified: file.modified, record: sum.record, checkpoint: sum.checkpoint,
