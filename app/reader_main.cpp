@@ -87,8 +87,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* orbalune_sum_up(const char* path, char** c
 // used (damaged, or of other rules), when the whole file must be summed up again.
 extern "C" EMSCRIPTEN_KEEPALIVE char* orbalune_sum_up_more(const char* from, int fromSize,
                                                            const char* more, int moreSize,
-                                                           char** checkpoint,
-                                                           int* checkpointSize) {
+                                                           char** checkpoint, int* checkpointSize) {
     const std::optional<orbalune::SummedGame> summed = orbalune::sumUpMore(
         {from, static_cast<std::size_t>(fromSize)}, {more, static_cast<std::size_t>(moreSize)});
     return summed ? handedOver(*summed, checkpoint, checkpointSize) : nullptr;

@@ -24,6 +24,8 @@ constexpr std::size_t kKeysPlayedLast = 4096;
 // last of them: the game plays on from the last point, not far before its last kKeysPlayedLast.
 constexpr std::size_t kPointSpacing = 65536;
 constexpr std::size_t kKeysBetweenProgress = 4096;
+// A file shorter than this is played whole: its last keys played twice would cost as much.
+constexpr std::size_t kSilentlyFirstFrom = 8 * kKeysPlayedLast;
 
 // The game played on from the file at `path` (from `from`, if any) as the orbalune program plays
 // it, with no key after the file's: the last snapshot it took, encoded.
@@ -65,22 +67,21 @@ EndSnapshot snapshotAtEnd(const std::string& path, const EndProgress& progress) 
         SavedKeys keys = reader.keys();
         const std::size_t total = keys.size();
         std::optional<SilentPoint> point;
-        const SilentEyes eyes{[&](const Game& /*game*/, std::size_t taken) {
-                                  if (taken % kKeysBetweenProgress == 0) {
-                                      progress(taken, total);
-                                  }
-                              },
-                              [&](const Game& game, std::size_t next, std::size_t taken) {
-                                  const std::size_t left = total - next;
-                                  const std::size_t spacing =
-                                      left < kKeysPlayedLast + kPointSpacing ? kKeysPlayedLast
-                                                                             : kPointSpacing;
-                                  if (left >= kKeysPlayedLast &&
-                                      (!point || next - point->next >= spacing)) {
-                                      point = SilentPoint{next, taken, game.snapshot()};
-                                  }
-                              }};
-        if (total >= 2 * kKeysPlayedLast) {
+        const auto look = [&](const Game& /*game*/, std::size_t taken) {
+            if (taken % kKeysBetweenProgress == 0) {
+                progress(taken, total);
+            }
+        };
+        const auto atCommand = [&](const Game& game, std::size_t next, std::size_t taken) {
+            const std::size_t left = total - next;
+            const std::size_t spacing =
+                left < kKeysPlayedLast + kPointSpacing ? kKeysPlayedLast : kPointSpacing;
+            if (left >= kKeysPlayedLast && (!point || next - point->next >= spacing)) {
+                point = SilentPoint{next, taken, game.snapshot()};
+            }
+        };
+        const SilentEyes eyes{look, atCommand};
+        if (total >= kSilentlyFirstFrom) {
             playSilently(keys, reader.seed, eyes);
         }
         if (point) {

@@ -23,7 +23,6 @@ using EndProgress = std::function<void(std::size_t done, std::size_t total)>;
 EndSnapshot snapshotAtEnd(const std::string& path, const EndProgress& progress);
 
 // The same, the game playing the whole file, as it does when it resumes without a snapshot.
-std::optional<std::string> snapshotPlayingAll(const std::string& path,
-                                              const EndProgress& progress);
+std::optional<std::string> snapshotPlayingAll(const std::string& path, const EndProgress& progress);
 
 }  // namespace orbalune

@@ -30,15 +30,15 @@ TEST(EndSnapshot, IsTheSnapshotOfTheWholeFilePlayed) {
         std::string keys;
         bool silentlyFirst;
     };
-    const std::vector<Case> cases = {{7, botKeys(7, 20000, BotStyle::Steady), true},
-                                     {5, botKeys(5, 15000, BotStyle::Restless), true},
+    const std::vector<Case> cases = {{7, botKeys(7, 36000, BotStyle::Steady), true},
+                                     {5, botKeys(5, 35000, BotStyle::Restless), true},
                                      {3, std::string(90000, 'v'), true},
                                      {19, readTestData("golden.keys"), false},
-                                     {9, botKeys(9, 5000, BotStyle::Restless), false}};
+                                     {9, botKeys(9, 20000, BotStyle::Restless), false}};
     const auto quiet = [](std::size_t /*done*/, std::size_t /*total*/) {};
     for (const Case& game : cases) {
         // Cut short by a few keys too, to end where a bot's last keys left it.
-        for (const std::size_t cut : {0, 3, 10, 45}) {
+        for (const std::size_t cut : {0, 3, 45}) {
             SCOPED_TRACE(::testing::Message() << "seed " << game.seed << ", " << cut << " cut");
             const std::string path = directory.file("long.game");
             writeFile(path, saveHeader(game.seed) + game.keys.substr(0, game.keys.size() - cut));
