@@ -59,7 +59,8 @@ export function headerOf(bytes) {
   return bytes;
 }
 
-const same = (a, b) => a.length === b.length && a.every((byte, at) => byte === b[at]);
+// Whether two runs of bytes are the same.
+export const same = (a, b) => a.length === b.length && a.every((byte, at) => byte === b[at]);
 
 export class Follower {
   constructor(url, say) {

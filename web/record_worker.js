@@ -5,7 +5,7 @@
 // and time, with the checkpoint to sum up what the file gains from: a file unchanged since is not
 // read again, and one that grew has only its new bytes fetched and read.
 
-import {bodyOf, headerOf} from './follow.js';
+import {bodyOf, headerOf, same} from './follow.js';
 import createReader from './orbalune_reader.js';
 import {Storage} from './storage.js';
 
@@ -25,8 +25,6 @@ let answering = null;
 let look = 0;  // the look being read
 let answered = false;  // whether some of its records were sent
 let lastPart = false;  // whether its last files came
-
-const same = (a, b) => a.length === b.length && a.every((byte, at) => byte === b[at]);
 
 // A module's C string, freed.
 function takeString(module, pointer) {

@@ -61,6 +61,12 @@ Bot::Bot(std::uint32_t seed, std::size_t keyBudget, BotStyle style)
       keyBudget_(keyBudget),
       noisePercent_(style == BotStyle::Steady ? kSteadyNoisePercent : kRestlessNoisePercent) {}
 
+std::string botKeys(std::uint32_t seed, std::size_t count, BotStyle style) {
+    Bot bot(seed, count, style);
+    bot.play();
+    return bot.typed;
+}
+
 BotReport Bot::play() {
     report_.exitStatus = game_.run();
     observeOutput();

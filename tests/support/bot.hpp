@@ -86,4 +86,7 @@ private:
     bool wasDead_ = false;
 };
 
+// The keys a bot of `style` types from `seed` in `count` keys.
+std::string botKeys(std::uint32_t seed, std::size_t count, BotStyle style = BotStyle::Steady);
+
 }  // namespace orbalune::testing

@@ -13,12 +13,6 @@
 namespace orbalune::testing {
 namespace {
 
-std::string botKeys(std::uint32_t seed, std::size_t count, BotStyle style) {
-    Bot bot(seed, count, style);
-    bot.play();
-    return bot.typed;
-}
-
 // The snapshot a saved game resumes from, found by playing a long file silently up to near its
 // end, is the one the game takes playing the whole file, byte for byte (its state, its keys'
 // digest, the screen it shows), wherever the file ends: in town, in the dungeon, in a fight, at

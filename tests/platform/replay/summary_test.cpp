@@ -23,12 +23,6 @@ auto fieldsOf(const GameRecord& record) {
                            record.resurrections, std::string(record.now), record.status);
 }
 
-std::string botKeys(std::uint32_t seed, std::size_t count, BotStyle style) {
-    Bot bot(seed, count, style);
-    bot.play();
-    return bot.typed;
-}
-
 constexpr std::uint32_t kGoldenSeed = 19;
 
 // A file summed up as it grows, each time from the checkpoint of the time before with only the
