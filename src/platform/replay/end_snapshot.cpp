@@ -85,11 +85,14 @@ EndSnapshot snapshotAtEnd(const std::string& path, const EndProgress& progress) 
             playSilently(keys, reader.seed, eyes);
         }
         if (point) {
-            GameSnapshot from{point->next, KeysDigest::of(keys, point->next), {}, point->game};
-            const auto nothing = [](const GameSnapshot& /*snapshot*/) {};
-            std::optional<std::string> plain = caughtUp(path, from, nothing);
-            from.screen = fillerScreen();
-            if (plain && plain == caughtUp(path, from, nothing)) {
+            const std::uint64_t digest = KeysDigest::of(keys, point->next);
+            const auto playedOnWith = [&](ScreenAtKey screen) {
+                return caughtUp(path,
+                                GameSnapshot{point->next, digest, std::move(screen), point->game},
+                                [](const GameSnapshot& /*snapshot*/) {});
+            };
+            std::optional<std::string> plain = playedOnWith(ScreenAtKey{});
+            if (plain && plain == playedOnWith(fillerScreen())) {
                 return {std::move(plain), true};
             }
         }
