@@ -42,9 +42,11 @@ class RecordWorkers {
           worker.finished();
         }
       };
-      // A worker that cannot start reads nothing: its games are left out, and asked again.
+      // A worker that cannot start, or stopped, reads nothing more: its games are left out,
+      // and the looks go on without it.
       worker.onerror = (event) => {
         say(`The board's reader stopped: ${event.message}`);
+        worker.stopped = true;
         worker.finished?.();
       };
       return worker;
@@ -71,6 +73,9 @@ class RecordWorkers {
       done: () => {
         const finished = this.workers.map((worker) => new Promise((resolve) => {
           worker.finished = resolve;
+          if (worker.stopped) {
+            resolve();
+          }
         }));
         post([], true);
         return Promise.all(finished);
@@ -79,8 +84,10 @@ class RecordWorkers {
   }
 }
 
-// Made once: a format made for each of thousands of cells takes longer than all else.
-const WHEN = new Intl.DateTimeFormat(undefined, {dateStyle: 'short', timeStyle: 'medium'});
+// Made once: a format made for each of thousands of cells takes longer than all else. WHEN
+// shows what Date's toLocaleString does.
+const WHEN = new Intl.DateTimeFormat(undefined, {year: 'numeric', month: 'numeric',
+  day: 'numeric', hour: 'numeric', minute: 'numeric', second: 'numeric'});
 const COUNT = new Intl.NumberFormat('en-US');
 
 // The columns: a title, and how a game's record gives the cell and the order.

@@ -75,8 +75,13 @@ async function gained(address, known) {
     cache: 'no-store',
     headers: {Range: `bytes=0-${known.header.length - 1}`},
   });
-  const start = new Uint8Array(await head.arrayBuffer());
-  if (head.status !== 206 || !same(start, known.header)) {
+  // A server that sends the whole file instead is not read on here: the whole file is, within
+  // the page's limit.
+  if (head.status !== 206) {
+    await head.body?.cancel();
+    return null;
+  }
+  if (!same(await bodyOf(head), known.header)) {
     return null;
   }
   const from = known.size - known.tail.length;

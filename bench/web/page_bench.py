@@ -65,6 +65,18 @@ server, port = serve(site_copy)
 browser = chromium(os.path.join(work, "profile"))
 page = f"http://127.0.0.1:{port}/index.html"
 shown = lambda: browser.execute_script("return window.orbaluneScreen();")  # noqa: E731
+
+
+def opened(path, seconds):
+    """Opens the saved game at `path` in the page: the seconds until it asks for a command."""
+    name = os.path.basename(path)[:-len(".game")]
+    start = time.perf_counter()
+    browser.find_element(By.ID, "open-file").send_keys(path)
+    wait_for(name, lambda: f"game={name}" in browser.current_url and shown().endswith("==> "),
+             seconds)
+    return time.perf_counter() - start
+
+
 try:
     loads = []
     for attempt in range(5):
@@ -75,11 +87,7 @@ try:
     print(f"page load to the first screen: median {statistics.median(loads) * 1000:.0f} ms "
           f"of {len(loads)}")
 
-    start = time.perf_counter()
-    browser.find_element(By.ID, "open-file").send_keys(game)
-    wait_for("the long game", lambda: "game=long" in browser.current_url
-             and shown().endswith("==> "), 120)
-    print(f"page opening {KEYS} keys (no snapshot yet): {time.perf_counter() - start:.2f} s")
+    print(f"page opening {KEYS} keys (no snapshot yet): {opened(game, 120):.2f} s")
     resumes = []
     for _ in range(3):
         start = time.perf_counter()
@@ -90,13 +98,9 @@ try:
           f"median {statistics.median(resumes) * 1000:.0f} ms")
 
     # The longest the page's main thread was busy at a time while a long game caught up.
-    start = time.perf_counter()
-    browser.find_element(By.ID, "open-file").send_keys(million)
-    wait_for("the million keys", lambda: "game=million" in browser.current_url
-             and shown().endswith("==> "), 300)
-    opened = time.perf_counter() - start
+    took = opened(million, 300)
     longest = longest_task(browser)
-    print(f"page opening 1000000 keys: {opened:.2f} s, the main thread busy at most "
+    print(f"page opening 1000000 keys: {took:.2f} s, the main thread busy at most "
           f"{longest:.0f} ms at a time (tasks under 50 ms are not counted)")
 
     # The largest file the page takes, all of it one key, and the next load, which resumes it.
@@ -105,16 +109,12 @@ try:
         file.write(HEADER + b"v" * (16_000_000 - len(HEADER)))
     browser.refresh()  # the longest task counted from here
     wait_for("the million keys resumed", lambda: shown().endswith("==> "), 120)
-    start = time.perf_counter()
-    browser.find_element(By.ID, "open-file").send_keys(vees)
-    wait_for("the 16 MB of keys", lambda: "game=vees" in browser.current_url
-             and shown().endswith("==> "), 600)
-    opened = time.perf_counter() - start
+    took = opened(vees, 600)
     longest = longest_task(browser)
     start = time.perf_counter()
     browser.refresh()
     wait_for("the 16 MB of keys resumed", lambda: shown().endswith("==> "), 600)
-    print(f"page opening a file of 16 MB of 'v': {opened:.2f} s, the main thread busy at most "
+    print(f"page opening a file of 16 MB of 'v': {took:.2f} s, the main thread busy at most "
           f"{longest:.0f} ms at a time; resumed at the next load in "
           f"{time.perf_counter() - start:.2f} s")
 

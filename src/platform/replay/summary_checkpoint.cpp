@@ -10,15 +10,6 @@ namespace orbalune {
 namespace {
 
 constexpr std::string_view kMagic = "orbalune summary 1\n";
-constexpr std::size_t kChecksumBytes = 8;
-
-std::uint64_t checksumOf(std::string_view bytes) {
-    KeysDigest sum;
-    for (const char byte : bytes) {
-        sum.add(byte);
-    }
-    return sum.value;
-}
 
 }  // namespace
 
@@ -32,19 +23,16 @@ std::string SummaryCheckpoint::encode() const {
     out.u64(at.taken);
     out.text(at.game);
     out.text(keysAfter);
-    out.u64(checksumOf(out.bytes));
+    seal(out);
     return std::move(out.bytes);
 }
 
 std::optional<SummaryCheckpoint> SummaryCheckpoint::decode(std::string_view bytes) {
-    if (bytes.size() < kMagic.size() + kChecksumBytes || !bytes.starts_with(kMagic)) {
+    const std::optional<std::string_view> body = unsealed(bytes, kMagic);
+    if (!body) {
         return std::nullopt;
     }
-    const std::string_view body = bytes.substr(0, bytes.size() - kChecksumBytes);
-    if (SnapshotReader(bytes.substr(body.size())).u64() != checksumOf(body)) {
-        return std::nullopt;
-    }
-    SnapshotReader in(body.substr(kMagic.size()));
+    SnapshotReader in(*body);
     SummaryCheckpoint checkpoint;
     checkpoint.seed = in.u32();
     checkpoint.deaths = in.i32();

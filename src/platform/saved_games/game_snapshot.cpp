@@ -19,7 +19,24 @@ std::uint64_t checksumOf(std::string_view bytes) {
     return sum.value;
 }
 
+constexpr std::size_t kChecksumBytes = 8;
+
 }  // namespace
+
+void seal(SnapshotWriter& out) {
+    out.u64(checksumOf(out.bytes));
+}
+
+std::optional<std::string_view> unsealed(std::string_view bytes, std::string_view magic) {
+    if (bytes.size() < magic.size() + kChecksumBytes || !bytes.starts_with(magic)) {
+        return std::nullopt;
+    }
+    const std::string_view body = bytes.substr(0, bytes.size() - kChecksumBytes);
+    if (SnapshotReader(bytes.substr(body.size())).u64() != checksumOf(body)) {
+        return std::nullopt;
+    }
+    return body.substr(magic.size());
+}
 
 std::uint64_t KeysDigest::of(SavedKeys& keys, std::size_t count) {
     KeysDigest digest;
@@ -41,21 +58,16 @@ std::string GameSnapshot::encode() const {
     out.text(screen.text);
     out.count(screen.sinceKey);
     out.text(game);
-    out.u64(checksumOf(out.bytes));
+    seal(out);
     return std::move(out.bytes);
 }
 
 std::optional<GameSnapshot> GameSnapshot::decode(std::string_view bytes) {
-    constexpr std::size_t kChecksumBytes = 8;
-    if (bytes.size() < kMagic.size() + kChecksumBytes || !bytes.starts_with(kMagic)) {
+    const std::optional<std::string_view> body = unsealed(bytes, kMagic);
+    if (!body) {
         return std::nullopt;
     }
-    const std::string_view body = bytes.substr(0, bytes.size() - kChecksumBytes);
-    SnapshotReader checksum(bytes.substr(body.size()));
-    if (checksum.u64() != checksumOf(body)) {
-        return std::nullopt;
-    }
-    SnapshotReader in(body.substr(kMagic.size()));
+    SnapshotReader in(*body);
     GameSnapshot snapshot;
     const std::uint64_t taken = in.u64();
     if (taken > std::numeric_limits<std::size_t>::max()) {

@@ -22,6 +22,13 @@ struct KeysDigest {
     static std::uint64_t of(SavedKeys& keys, std::size_t count);
 };
 
+// Bytes kept beside a game begin with a magic line, which names their format, and end with a
+// checksum of all before it: `seal` appends the checksum to `out`; `unsealed` gives what lies
+// between the magic and the checksum, or none if the bytes are damaged or of another format.
+struct SnapshotWriter;
+void seal(SnapshotWriter& out);
+std::optional<std::string_view> unsealed(std::string_view bytes, std::string_view magic);
+
 // A saved game as it stood before one of its commands, to play on from there instead of from
 // its first key: how many of the file's keys it had taken and their digest, the screenful the
 // player saw then, and the game itself (Game::snapshot). Only ever a shortcut: the file's keys

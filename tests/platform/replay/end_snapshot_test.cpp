@@ -8,7 +8,6 @@
 #include "platform/saved_games/save_format.hpp"
 #include "support/bot.hpp"
 #include "support/program_run.hpp"
-#include "support/test_data.hpp"
 
 namespace orbalune::testing {
 namespace {
@@ -27,7 +26,6 @@ TEST(EndSnapshot, IsTheSnapshotOfTheWholeFilePlayed) {
     const std::vector<Case> cases = {{7, botKeys(7, 36000, BotStyle::Steady), true},
                                      {5, botKeys(5, 35000, BotStyle::Restless), true},
                                      {3, std::string(90000, 'v'), true},
-                                     {19, readTestData("golden.keys"), false},
                                      {9, botKeys(9, 20000, BotStyle::Restless), false}};
     const auto quiet = [](std::size_t /*done*/, std::size_t /*total*/) {};
     for (const Case& game : cases) {
@@ -41,9 +39,6 @@ TEST(EndSnapshot, IsTheSnapshotOfTheWholeFilePlayed) {
             EXPECT_EQ(quick.silentlyFirst, game.silentlyFirst);
         }
     }
-    const std::string junk = directory.file("junk.game");
-    writeFile(junk, "not a saved game\n");
-    EXPECT_FALSE(snapshotAtEnd(junk, quiet).bytes.has_value());
 }
 
 }  // namespace

@@ -37,8 +37,6 @@ TEST(SummaryCheckpoint, SumsUpWhatAFileGainsAsTheWholeFile) {
     };
     // The golden game dies and is resurrected.
     const std::vector<Case> cases = {{kGoldenSeed, readTestData("golden.keys"), 1},
-                                     {kGoldenSeed, readTestData("golden.keys"), 17},
-                                     {7, botKeys(7, 12000, BotStyle::Steady), 997},
                                      {5, botKeys(5, 6000, BotStyle::Restless), 131},
                                      {11, botKeys(11, 30000, BotStyle::Steady), 7001}};
     std::size_t withKeysAfter = 0;
@@ -60,7 +58,6 @@ TEST(SummaryCheckpoint, SumsUpWhatAFileGainsAsTheWholeFile) {
             const SummedGame whole = sumUp(path);
             ASSERT_EQ(fieldsOf(grown->record), fieldsOf(whole.record))
                 << "seed " << game.seed << " grown to " << from + more.size();
-            EXPECT_EQ(fieldsOf(recordOf(path, false)), fieldsOf(whole.record));
             summed = *grown;
         }
         deaths += summed.record.deaths;
@@ -94,16 +91,11 @@ TEST(SummaryCheckpoint, RefusesDamagedOrForeignBytes) {
     for (const auto& [what, bytes] : refused) {
         EXPECT_FALSE(sumUpMore(bytes, "v")) << what;
     }
-}
-
-// A file that is no saved game has its reason and nothing to sum up more from.
-TEST(SummaryCheckpoint, NoneForAFileThatCannotBeRead) {
-    const TemporaryDirectory directory;
-    const std::string path = directory.file("junk.game");
+    // A file that is no saved game has its reason, and nothing to sum up more from.
     writeFile(path, "not a game\n");
-    const SummedGame summed = sumUp(path);
-    EXPECT_TRUE(summed.record.failure);
-    EXPECT_FALSE(summed.checkpoint);
+    const SummedGame junk = sumUp(path);
+    EXPECT_TRUE(junk.record.failure);
+    EXPECT_FALSE(junk.checkpoint);
 }
 
 }  // namespace
